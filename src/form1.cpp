@@ -1,0 +1,232 @@
+#include "form1.h"
+
+#include "captionlabel.h"
+#include "story.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// The layout is drawn up in twips, at 15 to the pixel.
+constexpr int twipsPerPixel = 15;
+
+constexpr QRect innerArea{1710 / twipsPerPixel, 1830 / twipsPerPixel, 6795 / twipsPerPixel,
+                          4575 / twipsPerPixel};
+
+enum class Kind { Picture, Label, Button, Timer };
+
+struct Control
+{
+    const char *name;
+    Kind kind;
+    int left, top, width, height; // twips, from the inner area's top left
+    bool visible;
+    int tabIndex; // -1: none
+    bool tabStop;
+    const char *caption = nullptr; // buttons; the labels' captions are the story's
+};
+
+// Every control of the window, front to back.
+constexpr Control layoutTable[] = {
+    {"Command4", Kind::Button, 840, 4200, 615, 255, true, 6, true, "Low"},
+    {"Command3", Kind::Button, 1560, 4200, 615, 255, true, 5, true, "Stop"},
+    {"Command2", Kind::Button, 120, 4200, 615, 255, true, 4, true, "High"},
+    {"Command1", Kind::Button, 2280, 4200, 735, 255, true, 3, false, "End"},
+    {"Image10", Kind::Picture, 120, 120, 2940, 2940, false, -1, false},
+    {"Image9", Kind::Picture, 120, 120, 2940, 2940, false, -1, false},
+    {"Label3", Kind::Label, 120, 3840, 2895, 375, true, 2, false},
+    {"Label2", Kind::Label, 360, 3240, 2415, 735, true, 1, false},
+    {"Label1", Kind::Label, 3360, 120, 3255, 4095, true, 0, false},
+    {"Image19", Kind::Picture, 120, 120, 2940, 2940, false, -1, false},
+    {"Image18", Kind::Picture, 120, 120, 2940, 2940, false, -1, false},
+    {"Image17", Kind::Picture, 120, 120, 2940, 2940, false, -1, false},
+    {"Image16", Kind::Picture, 120, 120, 2940, 2940, false, -1, false},
+    {"Image15", Kind::Picture, 120, 120, 2940, 2940, false, -1, false},
+    {"Image14", Kind::Picture, 120, 120, 2940, 2940, false, -1, false},
+    {"Image13", Kind::Picture, 120, 120, 2940, 2940, false, -1, false},
+    {"Image12", Kind::Picture, 120, 120, 2940, 2940, false, -1, false},
+    {"Image11", Kind::Picture, 120, 120, 2940, 2940, false, -1, false},
+    {"Image8", Kind::Picture, 120, 120, 2940, 2940, false, -1, false},
+    {"Image7", Kind::Picture, 120, 120, 2940, 2940, false, -1, false},
+    {"Image6", Kind::Picture, 120, 120, 2940, 2940, false, -1, false},
+    {"Image5", Kind::Picture, 120, 120, 2940, 2940, false, -1, false},
+    {"Image4", Kind::Picture, 120, 120, 2940, 2940, false, -1, false},
+    {"Image3", Kind::Picture, 120, 120, 2940, 2940, false, -1, false},
+    {"Image2", Kind::Picture, 120, 120, 2940, 2940, false, -1, false},
+    {"Image1", Kind::Picture, 120, 120, 2880, 2880, false, -1, false},
+    {"Timer1", Kind::Timer, 0, 0, 0, 0, false, -1, false},
+};
+
+constexpr int pageInterval = 6000; // Timer1 at creation: enabled, a page every 6 s
+constexpr int highInterval = 6000;
+constexpr int lowInterval = 9000;
+
+struct LabelStyle
+{
+    const char *name;
+    int pixelSize; // the em, also the line pitch
+    int weight;
+    quint32 color; // 0x00BBGGRR
+};
+
+constexpr LabelStyle labelStyles[] = {
+    {"Label1", 21, 700, 0x000000FF},
+    {"Label2", 21, 400, 0x000080FF},
+    {"Label3", 11, 400, 0x00004080},
+};
+
+QRect pixels(const Control &control)
+{
+    return QRect(control.left / twipsPerPixel, control.top / twipsPerPixel,
+                 control.width / twipsPerPixel, control.height / twipsPerPixel);
+}
+
+QColor fromBgr(quint32 bgr)
+{
+    return QColor(bgr & 0xff, (bgr >> 8) & 0xff, (bgr >> 16) & 0xff);
+}
+
+QPixmap builtInPicture(const QString &name)
+{
+    QPixmap picture(QStringLiteral(":/pictures/") + name);
+    if (picture.isNull())
+        qFatal("pomby: the built-in picture %s is missing", qPrintable(name));
+    return picture;
+}
+
+} // namespace
+
+Form1::Form1(QWidget *parent)
+    : Form(parent)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Form1"));
+    setWindowIcon(QIcon(builtInPicture(QStringLiteral("pomby.ico"))));
+    setPicture(builtInPicture(QStringLiteral("backdrop.bmp")));
+    setGeometry(innerArea);
+
+    buildFromLayout();
+
+    Label1->setCaption(Story::titleLine());
+    Label2->setCaption(Story::storyTitle());
+    Label3->setCaption(Story::credits());
+
+    connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
+    connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
+    connect(Command4, &QPushButton::clicked, this, &Form1::Command4_Click);
+
+    Timer1->start(pageInterval);
+}
+
+void Form1::buildFromLayout()
+{
+    // Back to front, so that each control is stacked over the ones made before it.
+    for (auto row = std::rbegin(layoutTable); row != std::rend(layoutTable); ++row) {
+        const QString name = QString::fromLatin1(row->name);
+        if (row->kind == Kind::Timer) {
+            auto *timer = new QTimer(this);
+            timer->setObjectName(name);
+            // Coarse timers may fire up to 5 % early; a page should last its full interval.
+            timer->setTimerType(Qt::PreciseTimer);
+            continue;
+        }
+        QWidget *control = nullptr;
+        switch (row->kind) {
+        case Kind::Picture: {
+            auto *frame = new QLabel(this);
+            frame->setPixmap(builtInPicture(QStringLiteral("image%1.bmp")
+                                                    .arg(name.mid(5).toInt(), 2, 10, QLatin1Char('0'))));
+            frame->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            control = frame;
+            break;
+        }
+        case Kind::Label: {
+            const LabelStyle &style = *std::find_if(
+                    std::begin(labelStyles), std::end(labelStyles),
+                    [&](const LabelStyle &s) { return name == QLatin1String(s.name); });
+            auto *label = new CaptionLabel(this);
+            label->setFont(CaptionLabel::storyFont(style.pixelSize, style.weight));
+            label->setColor(fromBgr(style.color));
+            control = label;
+            break;
+        }
+        case Kind::Button: {
+            auto *button = new QPushButton(QString::fromLatin1(row->caption), this);
+            // Neither Enter nor Escape presses a button of this window by itself.
+            button->setAutoDefault(false);
+            button->setDefault(false);
+            // A button that is no tab stop still takes the focus when clicked.
+            button->setFocusPolicy(row->tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+            control = button;
+            break;
+        }
+        case Kind::Timer:
+            break;
+        }
+        control->setObjectName(name);
+        control->setGeometry(pixels(*row));
+        control->setVisible(row->visible);
+    }
+
+    Timer1 = findChild<QTimer *>(QStringLiteral("Timer1"));
+    Command1 = findChild<QPushButton *>(QStringLiteral("Command1"));
+    Command2 = findChild<QPushButton *>(QStringLiteral("Command2"));
+    Command3 = findChild<QPushButton *>(QStringLiteral("Command3"));
+    Command4 = findChild<QPushButton *>(QStringLiteral("Command4"));
+    Label1 = findChild<CaptionLabel *>(QStringLiteral("Label1"));
+    Label2 = findChild<CaptionLabel *>(QStringLiteral("Label2"));
+    Label3 = findChild<CaptionLabel *>(QStringLiteral("Label3"));
+    for (int number = 1; number <= int(m_frames.size()); ++number)
+        m_frames.at(number - 1) = findChild<QLabel *>(QStringLiteral("Image%1").arg(number));
+
+    std::vector<const Control *> tabStops;
+    for (const Control &row : layoutTable) {
+        if (row.tabStop)
+            tabStops.push_back(&row);
+    }
+    std::sort(tabStops.begin(), tabStops.end(),
+              [](const Control *a, const Control *b) { return a->tabIndex < b->tabIndex; });
+    const auto widget = [this](const Control *row) {
+        return findChild<QWidget *>(QString::fromLatin1(row->name));
+    };
+    for (size_t i = 1; i < tabStops.size(); ++i)
+        setTabOrder(widget(tabStops[i - 1]), widget(tabStops[i]));
+    widget(tabStops.front())->setFocus();
+
+    // The desktop scheme's window background colour, the end button's own.
+    Command1->setBackgroundRole(QPalette::Base);
+}
+
+void Form1::Timer1_Timer()
+{
+    ++m_pageCounter;
+}
+
+void Form1::Command1_Click()
+{
+    endProgram();
+}
+
+void Form1::Command2_Click()
+{
+    Timer1->start();
+    Timer1->setInterval(highInterval);
+}
+
+void Form1::Command3_Click()
+{
+    Timer1->stop();
+}
+
+void Form1::Command4_Click()
+{
+    Timer1->start();
+    Timer1->setInterval(lowInterval);
+}
