@@ -80,6 +80,28 @@ constexpr LabelStyle labelStyles[] = {
     {"Label3", 11, 400, 0x00004080},
 };
 
+// One step a tick: the frame to show, the frame to hide (0: none), whether the step puts its
+// page's text into Label1, whether it sets the page counter back to 0.
+struct Step
+{
+    int shown;
+    int hidden;
+    bool setsText;
+    bool resetsCounter;
+};
+
+// Step n turns to page n. Pages 6 and 21 are text alone; each page hides the frame the last
+// illustrated page showed, even where that frame is already hidden (steps 1 and 7). Step 22 is
+// silent, so the last page stays for two ticks before the story begins again.
+constexpr Step stepTable[22] = {
+    {1, 19, true, false},  {2, 1, true, false},   {3, 2, true, false},   {4, 3, true, false},
+    {5, 4, true, false},   {0, 5, true, false},   {6, 5, true, false},   {7, 6, true, false},
+    {8, 7, true, false},   {9, 8, true, false},   {10, 9, true, false},  {11, 10, true, false},
+    {12, 11, true, false}, {13, 12, true, false}, {14, 13, true, false}, {15, 14, true, false},
+    {16, 15, true, false}, {17, 16, true, false}, {18, 17, true, false}, {19, 18, true, false},
+    {0, 19, true, false},  {0, 0, false, true},
+};
+
 QRect pixels(const Control &control)
 {
     return QRect(control.left / twipsPerPixel, control.top / twipsPerPixel,
@@ -207,6 +229,19 @@ void Form1::buildFromLayout()
 void Form1::Timer1_Timer()
 {
     ++m_pageCounter;
+    for (int n = 1; n <= 22; ++n) {
+        if (m_pageCounter != n)
+            continue;
+        const Step &step = stepTable[n - 1];
+        if (step.shown)
+            frame(step.shown)->setVisible(true);
+        if (step.hidden)
+            frame(step.hidden)->setVisible(false);
+        if (step.setsText)
+            Label1->setCaption(Story::pageTexts().at(n - 1));
+        if (step.resetsCounter)
+            m_pageCounter = 0;
+    }
 }
 
 void Form1::Command1_Click()
