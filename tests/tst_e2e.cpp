@@ -1,3 +1,4 @@
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
@@ -16,6 +17,7 @@ private slots:
 
     void windowAtItsPlace();
     void screenShowsTheBackdrop();
+    void firstPageComesOnTime();
     void endButtonEndsTheProgram();
     void closingTheWindowEndsTheProgram_data();
     void closingTheWindowEndsTheProgram();
@@ -26,6 +28,7 @@ private:
     QString windowId() const;
 
     QProcess pomby;
+    QElapsedTimer sinceStart;
     QString window;
 };
 
@@ -42,6 +45,7 @@ void TestEndToEnd::init()
 {
     pomby.setProgram(qEnvironmentVariable("POMBY_BINARY"));
     pomby.setProcessChannelMode(QProcess::ForwardedChannels);
+    sinceStart.start();
     pomby.start();
     QVERIFY(pomby.waitForStarted());
     // Mapped and managed: the window manager has given it its frame.
@@ -96,6 +100,24 @@ void TestEndToEnd::screenShowsTheBackdrop()
     QCOMPARE(QColor(screen.pixel(452, 304)), QColor(backdrop.pixel(452, 304)));
     // Before the first page, the frames' square is the backdrop itself.
     QCOMPARE(screen.copy(8, 8, 196, 196), backdrop.copy(8, 8, 196, 196));
+}
+
+void TestEndToEnd::firstPageComesOnTime()
+{
+    // The frames' square shows the backdrop until the first page, 6 s after start-up, and a
+    // page must never come early (coarse timers may fire 5 % before time).
+    QScreen *screen = QGuiApplication::primaryScreen();
+    const QImage start = screen->grabWindow(0, 114 + 8, 122 + 8, 196, 196).toImage();
+    qint64 changedAt = -1;
+    while (sinceStart.elapsed() < 9000) {
+        if (screen->grabWindow(0, 114 + 8, 122 + 8, 196, 196).toImage() != start) {
+            changedAt = sinceStart.elapsed();
+            break;
+        }
+        QTest::qWait(10);
+    }
+    QVERIFY2(changedAt >= 5940, qPrintable(QString::number(changedAt)));
+    QVERIFY2(changedAt <= 7000, qPrintable(QString::number(changedAt)));
 }
 
 void TestEndToEnd::endButtonEndsTheProgram()
