@@ -121,6 +121,39 @@ QPixmap builtInPicture(const QString &name)
     return picture;
 }
 
+// A control of the given kind, its picture, face and colour in place.
+QObject *makeControl(const Control &row, QWidget *form)
+{
+    switch (row.kind) {
+    case Kind::Picture: {
+        auto *frame = new QLabel(form);
+        const int number = QByteArray(row.name).mid(5).toInt();
+        frame->setPixmap(builtInPicture(
+                QStringLiteral("image%1.bmp").arg(number, 2, 10, QLatin1Char('0'))));
+        frame->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        return frame;
+    }
+    case Kind::Label: {
+        const LabelStyle &style =
+                *std::find_if(std::begin(labelStyles), std::end(labelStyles),
+                              [&](const LabelStyle &s) { return qstrcmp(s.name, row.name) == 0; });
+        auto *label = new CaptionLabel(form);
+        label->setFont(CaptionLabel::storyFont(style.pixelSize, style.weight));
+        label->setColor(fromBgr(style.color));
+        return label;
+    }
+    case Kind::Button:
+        return new QPushButton(form);
+    case Kind::Timer: {
+        auto *timer = new QTimer(form);
+        // Coarse timers may fire up to 5 % early; a page should last its full interval.
+        timer->setTimerType(Qt::PreciseTimer);
+        return timer;
+    }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 Form1::Form1(QWidget *parent)
@@ -151,50 +184,20 @@ void Form1::buildFromLayout()
 {
     // Back to front, so that each control is stacked over the ones made before it.
     for (auto row = std::rbegin(layoutTable); row != std::rend(layoutTable); ++row) {
-        const QString name = QString::fromLatin1(row->name);
-        if (row->kind == Kind::Timer) {
-            auto *timer = new QTimer(this);
-            timer->setObjectName(name);
-            // Coarse timers may fire up to 5 % early; a page should last its full interval.
-            timer->setTimerType(Qt::PreciseTimer);
-            continue;
-        }
-        QWidget *control = nullptr;
-        switch (row->kind) {
-        case Kind::Picture: {
-            auto *frame = new QLabel(this);
-            frame->setPixmap(builtInPicture(QStringLiteral("image%1.bmp")
-                                                    .arg(name.mid(5).toInt(), 2, 10, QLatin1Char('0'))));
-            frame->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            control = frame;
-            break;
-        }
-        case Kind::Label: {
-            const LabelStyle &style = *std::find_if(
-                    std::begin(labelStyles), std::end(labelStyles),
-                    [&](const LabelStyle &s) { return name == QLatin1String(s.name); });
-            auto *label = new CaptionLabel(this);
-            label->setFont(CaptionLabel::storyFont(style.pixelSize, style.weight));
-            label->setColor(fromBgr(style.color));
-            control = label;
-            break;
-        }
-        case Kind::Button: {
-            auto *button = new QPushButton(QString::fromLatin1(row->caption), this);
+        QObject *control = makeControl(*row, this);
+        control->setObjectName(QLatin1String(row->name));
+        if (auto *button = qobject_cast<QPushButton *>(control)) {
+            button->setText(QLatin1String(row->caption));
             // Neither Enter nor Escape presses a button of this window by itself.
             button->setAutoDefault(false);
             button->setDefault(false);
             // A button that is no tab stop still takes the focus when clicked.
             button->setFocusPolicy(row->tabStop ? Qt::StrongFocus : Qt::ClickFocus);
-            control = button;
-            break;
         }
-        case Kind::Timer:
-            break;
+        if (auto *widget = qobject_cast<QWidget *>(control)) {
+            widget->setGeometry(pixels(*row));
+            widget->setVisible(row->visible);
         }
-        control->setObjectName(name);
-        control->setGeometry(pixels(*row));
-        control->setVisible(row->visible);
     }
 
     Timer1 = findChild<QTimer *>(QStringLiteral("Timer1"));
