@@ -128,15 +128,15 @@ QObject *makeControl(const Control &row, QWidget *form)
     case Kind::Picture: {
         auto *frame = new QLabel(form);
         const int number = QByteArray(row.name).mid(5).toInt();
-        frame->setPixmap(builtInPicture(
-                QStringLiteral("image%1.bmp").arg(number, 2, 10, QLatin1Char('0'))));
+        frame->setPixmap(
+            builtInPicture(QStringLiteral("image%1.bmp").arg(number, 2, 10, QLatin1Char('0'))));
         frame->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         return frame;
     }
     case Kind::Label: {
         const LabelStyle &style =
-                *std::find_if(std::begin(labelStyles), std::end(labelStyles),
-                              [&](const LabelStyle &s) { return qstrcmp(s.name, row.name) == 0; });
+            *std::find_if(std::begin(labelStyles), std::end(labelStyles),
+                          [&](const LabelStyle &s) { return qstrcmp(s.name, row.name) == 0; });
         auto *label = new CaptionLabel(form);
         label->setFont(CaptionLabel::storyFont(style.pixelSize, style.weight));
         label->setColor(fromBgr(style.color));

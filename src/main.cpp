@@ -22,7 +22,7 @@ int main(int argc, char *argv[])
     // Whole scale factors only: the pictures stay crisp, doubled pixel for pixel on a
     // high-density screen instead of smeared at 125 % or 150 %.
     QApplication::setHighDpiScaleFactorRoundingPolicy(
-            Qt::HighDpiScaleFactorRoundingPolicy::RoundPreferFloor);
+        Qt::HighDpiScaleFactorRoundingPolicy::RoundPreferFloor);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pomby"));
     QApplication::setApplicationVersion(QStringLiteral("1.00"));

@@ -85,16 +85,17 @@ void TestCaptionLabel::cleanup()
 void TestCaptionLabel::startCaptionsAsWritten()
 {
     const QString ideographic(QChar(0x3000));
-    const QString titleLine = QStringLiteral("豆灯村のポンビー") + QLatin1Char(' ')
-            + ideographic.repeated(7) + QStringLiteral("Ｔｗ\uFF0DＯＢＩＸ") + ideographic
-            + QString(36, QLatin1Char(' ')) + QStringLiteral("Version1.0") + ideographic;
+    const QString titleLine = QStringLiteral("豆灯村のポンビー") + QLatin1Char(' ') +
+                              ideographic.repeated(7) + QStringLiteral("Ｔｗ\uFF0DＯＢＩＸ") +
+                              ideographic + QString(36, QLatin1Char(' ')) +
+                              QStringLiteral("Version1.0") + ideographic;
     QCOMPARE(titleLine.size(), 71);
     QCOMPARE(Story::titleLine(), titleLine);
     QVERIFY(Story::titleLine().contains(QStringLiteral("ポンビ\u30FC")));
     QCOMPARE(label("Label1")->caption(), titleLine);
 
     const QString storyTitle =
-            QStringLiteral("まめびむらの") + ideographic.repeated(7) + QStringLiteral("ポンビー");
+        QStringLiteral("まめびむらの") + ideographic.repeated(7) + QStringLiteral("ポンビー");
     QCOMPARE(Story::storyTitle(), storyTitle);
     QCOMPARE(label("Label2")->caption(), storyTitle);
 
@@ -250,8 +251,8 @@ void TestCaptionLabel::overlappingLabelsBothShow()
     const QRect band(24, 256, 161, 9);
     const QString squares = QString(7, QChar(0x25A0));
     label("Label2")->setCaption(squares + u' ' + squares + u' ' + squares);
-    label("Label3")->setCaption(QString(5, QChar(0x25A0)) + QString(3, u' ')
-                                + QString(5, QChar(0x25A0)));
+    label("Label3")->setCaption(QString(5, QChar(0x25A0)) + QString(3, u' ') +
+                                QString(5, QChar(0x25A0)));
     QCOMPARE(label("Label2")->lines().size(), 3);
     label("Label3")->hide();
     const QImage label2Alone = screenOf(*form);

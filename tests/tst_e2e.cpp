@@ -49,11 +49,10 @@ void TestEndToEnd::init()
     pomby.start();
     QVERIFY(pomby.waitForStarted());
     // Mapped and managed: the window manager has given it its frame.
-    QTRY_VERIFY_WITH_TIMEOUT(!(window = run("xdotool", {"search", "--onlyvisible", "--name",
-                                                         "^Form1$"})
-                                           .trimmed())
-                                      .isEmpty(),
-                             5000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !(window = run("xdotool", {"search", "--onlyvisible", "--name", "^Form1$"}).trimmed())
+             .isEmpty(),
+        5000);
     window = window.section(QLatin1Char('\n'), 0, 0);
 }
 
@@ -92,10 +91,9 @@ void TestEndToEnd::screenShowsTheBackdrop()
     if (!saveTo.isEmpty())
         screen.save(saveTo);
     screen = screen.copy(114, 122, 453, 305).convertToFormat(QImage::Format_RGB32);
-    const QImage backdrop =
-            QImage(QStringLiteral(POMBY_ASSETS "/pictures/backdrop.bmp"))
-                    .copy(0, 0, 453, 305)
-                    .convertToFormat(QImage::Format_RGB32);
+    const QImage backdrop = QImage(QStringLiteral(POMBY_ASSETS "/pictures/backdrop.bmp"))
+                                .copy(0, 0, 453, 305)
+                                .convertToFormat(QImage::Format_RGB32);
     QCOMPARE(QColor(screen.pixel(0, 0)), QColor(backdrop.pixel(0, 0)));
     QCOMPARE(QColor(screen.pixel(452, 304)), QColor(backdrop.pixel(452, 304)));
     // Before the first page, the frames' square is the backdrop itself.
@@ -124,8 +122,8 @@ void TestEndToEnd::endButtonEndsTheProgram()
 {
     QTest::qWait(300);
     // The middle of "End", in screen coordinates.
-    run("xdotool", {"mousemove", "--sync", QString::number(114 + 152 + 24),
-                    QString::number(122 + 280 + 8)});
+    run("xdotool",
+        {"mousemove", "--sync", QString::number(114 + 152 + 24), QString::number(122 + 280 + 8)});
     QElapsedTimer clock;
     clock.start();
     run("xdotool", {"click", "1"});

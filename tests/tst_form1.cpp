@@ -113,7 +113,7 @@ void TestForm1::controls()
 void TestForm1::stacking()
 {
     const QStringList frontToBack = {
-        "Command4", "Command3", "Command2", "Command1", "Image10", "Image9", "Label3",
+        "Command4", "Command3", "Command2", "Command1", "Image10", "Image9",  "Label3",
         "Label2",   "Label1",   "Image19",  "Image18",  "Image17", "Image16", "Image15",
         "Image14",  "Image13",  "Image12",  "Image11",  "Image8",  "Image7",  "Image6",
         "Image5",   "Image4",   "Image3",   "Image2",   "Image1",
@@ -160,8 +160,8 @@ void TestForm1::buttonsSetTheTimer_data()
         const int kept = QByteArray(state.state).endsWith("9000") ? 9000 : 6000;
         QTest::addRow("%s, Stop", state.state) << state.clicks << "Command3" << false << kept;
     }
-    QTest::addRow("High many times") << QStringList{"Command2", "Command2", "Command2"}
-                                     << "Command2" << true << 6000;
+    QTest::addRow("High many times")
+        << QStringList{"Command2", "Command2", "Command2"} << "Command2" << true << 6000;
 }
 
 void TestForm1::buttonsSetTheTimer()

@@ -66,12 +66,12 @@ void TestPictures::bitmaps()
     QVERIFY(!bmp.isEmpty());
     QCOMPARE(bmp.left(2), QByteArray("BM"));
     QCOMPARE(u32(bmp, 2), quint32(bmp.size()));
-    QCOMPARE(u32(bmp, 14), 40u);                // information header
+    QCOMPARE(u32(bmp, 14), 40u); // information header
     QCOMPARE(s32(bmp, 18), size.width());
-    QCOMPARE(s32(bmp, 22), size.height());      // positive: rows bottom-up
+    QCOMPARE(s32(bmp, 22), size.height()); // positive: rows bottom-up
     QCOMPARE(u16(bmp, 26), quint16(1));
-    QCOMPARE(u16(bmp, 28), quint16(8));         // bits per pixel
-    QCOMPARE(u32(bmp, 30), 0u);                 // uncompressed
+    QCOMPARE(u16(bmp, 28), quint16(8)); // bits per pixel
+    QCOMPARE(u32(bmp, 30), 0u);         // uncompressed
     QCOMPARE(u32(bmp, 10), 14u + 40u + 256u * 4u);
     QCOMPARE(bmp.size(), 14 + 40 + 256 * 4 + size.width() * size.height());
 
@@ -87,7 +87,8 @@ void TestPictures::illustrationsAreGreyAndAllDifferent()
 {
     QSet<QByteArray> seen;
     for (int n = 1; n <= 19; ++n) {
-        const QImage image(QStringLiteral(":/pictures/image%1.bmp").arg(n, 2, 10, QLatin1Char('0')));
+        const QImage image(
+            QStringLiteral(":/pictures/image%1.bmp").arg(n, 2, 10, QLatin1Char('0')));
         for (int i = 0; i < 256; ++i)
             QCOMPARE(image.color(i), qRgb(i, i, i));
         const QByteArray pixels(reinterpret_cast<const char *>(image.constBits()),

@@ -71,12 +71,12 @@ void TestStory::pageTexts_data()
 {
     QTest::addColumn<int>("length");
     QTest::addColumn<int>("ellipses");
-    QTest::addColumn<bool>("quoted");             // one pair of corner brackets
-    QTest::addColumn<int>("exclamations");        // -1: not fixed
-    QTest::addColumn<int>("questions");           // -1: not fixed
+    QTest::addColumn<bool>("quoted");              // one pair of corner brackets
+    QTest::addColumn<int>("exclamations");         // -1: not fixed
+    QTest::addColumn<int>("questions");            // -1: not fixed
     QTest::addColumn<QList<int>>("ideographicAt"); // 1-based places of U+3000
     QTest::addColumn<QString>("opening");
-    QTest::addColumn<QString>("closing");         // "kana": ends on a kana letter
+    QTest::addColumn<QString>("closing"); // "kana": ends on a kana letter
     QTest::addColumn<QStringList>("katakana");
     QTest::addColumn<bool>("village");
 
@@ -177,7 +177,7 @@ void TestStory::wholeStory()
     int characters = 0, ellipses = 0, brackets = 0;
     // Kana, the long-vowel mark, the full-width punctuation of the book, the ideographic space.
     static const QRegularExpression allowed(
-            QStringLiteral("^[\\x{3041}-\\x{3096}\\x{30A1}-\\x{30FA}ー。、・「」！？（）\\x{3000}]+$"));
+        QStringLiteral("^[\\x{3041}-\\x{3096}\\x{30A1}-\\x{30FA}ー。、・「」！？（）\\x{3000}]+$"));
     for (const QString &text : texts) {
         characters += text.size();
         ellipses += text.count(ellipsis);
@@ -229,8 +229,8 @@ void TestStory::stopAndResume_data()
 
     QTest::newRow("stop on page 7, High") << 7 << "Command2" << QList<int>{8, 9};
     QTest::newRow("stop on page 3, Low") << 3 << "Command4" << QList<int>{4};
-    QTest::newRow("stop on page 21 before the silent step") << 21 << "Command2"
-                                                            << QList<int>{21, 1, 2};
+    QTest::newRow("stop on page 21 before the silent step")
+        << 21 << "Command2" << QList<int>{21, 1, 2};
     QTest::newRow("stop after the silent step") << 22 << "Command4" << QList<int>{1};
     QTest::newRow("stop before the first tick") << 0 << "Command2" << QList<int>{1, 2};
 }
@@ -271,12 +271,12 @@ void TestStory::framesOnScreen()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QImage backdrop =
-            QImage(QStringLiteral(":/pictures/backdrop.bmp")).convertToFormat(QImage::Format_RGB32);
+        QImage(QStringLiteral(":/pictures/backdrop.bmp")).convertToFormat(QImage::Format_RGB32);
 
     tick(form); // page 1
     QImage screen = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage image1 = QImage(QStringLiteral(":/pictures/image01.bmp"))
-                                  .convertToFormat(QImage::Format_RGB32);
+    const QImage image1 =
+        QImage(QStringLiteral(":/pictures/image01.bmp")).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(screen.copy(8, 8, 192, 192), image1);
     // The backdrop's 4-pixel bands to the right of and below the smaller first picture.
     QCOMPARE(screen.copy(200, 8, 4, 196), backdrop.copy(200, 8, 4, 196));
@@ -284,8 +284,8 @@ void TestStory::framesOnScreen()
 
     tick(form, 6); // page 7
     screen = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage image6 = QImage(QStringLiteral(":/pictures/image06.bmp"))
-                                  .convertToFormat(QImage::Format_RGB32);
+    const QImage image6 =
+        QImage(QStringLiteral(":/pictures/image06.bmp")).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(screen.copy(8, 8, 196, 196), image6);
 }
 
