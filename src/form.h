@@ -14,7 +14,6 @@ public:
     explicit Form(QWidget *parent = nullptr);
 
     void setPicture(const QPixmap &picture);
-    QPixmap picture() const { return m_picture; }
 
     // Ends the program at once: no tick, click or other event is handled after this call.
     static void endProgram();
