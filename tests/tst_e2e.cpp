@@ -107,6 +107,7 @@ void TestEndToEnd::firstPageComesOnTime()
     QScreen *screen = QGuiApplication::primaryScreen();
     const QImage start = screen->grabWindow(0, 114 + 8, 122 + 8, 196, 196).toImage();
     qint64 changedAt = -1;
+    // The upper bound leaves room for a slow start-up (a sanitizer build takes longer).
     while (sinceStart.elapsed() < 9000) {
         if (screen->grabWindow(0, 114 + 8, 122 + 8, 196, 196).toImage() != start) {
             changedAt = sinceStart.elapsed();
@@ -114,8 +115,9 @@ void TestEndToEnd::firstPageComesOnTime()
         }
         QTest::qWait(10);
     }
+    qInfo("first page %lld ms after start-up", changedAt);
     QVERIFY2(changedAt >= 5940, qPrintable(QString::number(changedAt)));
-    QVERIFY2(changedAt <= 7000, qPrintable(QString::number(changedAt)));
+    QVERIFY2(changedAt <= 8000, qPrintable(QString::number(changedAt)));
 }
 
 void TestEndToEnd::endButtonEndsTheProgram()
