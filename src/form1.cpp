@@ -3,8 +3,11 @@
 #include "captionlabel.h"
 #include "story.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
 
 #include <algorithm>
@@ -121,6 +124,30 @@ QPixmap builtInPicture(const QString &name)
     return picture;
 }
 
+// The toolkit's push-button face at the size it has at 96 dots per inch, so that a caption keeps
+// its pixel size on every screen as the button does; smaller where a desktop's face would not fit
+// its small button, so that no caption runs into the border or loses the tail of a "g".
+QFont captionFont(const QPushButton &button)
+{
+    QFont font = QApplication::font(&button);
+    if (font.pixelSize() <= 0)
+        font.setPixelSize(qMax(1, int(font.pointSizeF() * 96 / 72)));
+
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    option.text = button.text();
+    const QRect room =
+        button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
+    for (;;) {
+        const QFontMetrics metrics(font);
+        const bool fits = metrics.height() <= room.height() &&
+                          metrics.horizontalAdvance(button.text()) <= room.width() - 2;
+        if (fits || font.pixelSize() <= 6)
+            return font;
+        font.setPixelSize(font.pixelSize() - 1);
+    }
+}
+
 // A control of the given kind, its picture, face and colour in place.
 QObject *makeControl(const Control &row, QWidget *form)
 {
@@ -198,6 +225,8 @@ void Form1::buildFromLayout()
             widget->setGeometry(pixels(*row));
             widget->setVisible(row->visible);
         }
+        if (auto *button = qobject_cast<QPushButton *>(control))
+            button->setFont(captionFont(*button));
     }
 
     Timer1 = findChild<QTimer *>(QStringLiteral("Timer1"));
