@@ -3,15 +3,28 @@
 #include <QEvent>
 #include <QFontDatabase>
 #include <QPainter>
+#include <QResource>
 
-static void registerBundledFont()
+// The face that travels with the program, cut to the book's own characters: registered on first
+// use, straight from where the program holds it. Its family name, or nothing if it will not load.
+static QString bundledFamily()
 {
-    static const bool registered = [] {
+    static const QString family = [] {
         Q_INIT_RESOURCE(fonts);
-        return QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/ipagp.ttf")) >= 0;
+        const QResource face(QStringLiteral(":/fonts/book-face.ttf"));
+        const QByteArray data =
+            face.compressionAlgorithm() == QResource::NoCompression
+                ? QByteArray::fromRawData(reinterpret_cast<const char *>(face.data()), face.size())
+                : face.uncompressedData();
+        const QStringList families =
+            QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFontFromData(data));
+        if (families.isEmpty()) {
+            qWarning("pomby: the built-in Japanese font could not be loaded");
+            return QString();
+        }
+        return families.constFirst();
     }();
-    if (!registered)
-        qWarning("pomby: the built-in Japanese font could not be loaded");
+    return family;
 }
 
 CaptionLabel::CaptionLabel(QWidget *parent)
@@ -28,9 +41,8 @@ CaptionLabel::CaptionLabel(QWidget *parent)
 
 QFont CaptionLabel::storyFont(int pixelSize, int weight)
 {
-    registerBundledFont();
     QFont font;
-    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")});
+    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), bundledFamily()});
     font.setPixelSize(pixelSize);
     font.setWeight(QFont::Weight(weight));
     font.setItalic(true);
@@ -42,7 +54,7 @@ QFont CaptionLabel::storyFont(int pixelSize, int weight)
 void CaptionLabel::setCaption(const QString &caption)
 {
     m_caption = caption;
-    layOut();
+    m_laidOut = false;
     update();
 }
 
@@ -54,6 +66,7 @@ void CaptionLabel::setColor(const QColor &color)
 
 QStringList CaptionLabel::lines() const
 {
+    layOut();
     QStringList lines;
     for (int i = 0; i < m_layout.lineCount(); ++i) {
         const QTextLine line = m_layout.lineAt(i);
@@ -68,17 +81,22 @@ QStringList CaptionLabel::lines() const
 void CaptionLabel::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::FontChange)
-        layOut();
+        m_laidOut = false;
     QWidget::changeEvent(event);
 }
 
 void CaptionLabel::resizeEvent(QResizeEvent *)
 {
-    layOut();
+    m_laidOut = false;
 }
 
-void CaptionLabel::layOut()
+// Laid out when it is next drawn or asked for, so that a caption, font and size set one after
+// another while the window is built are laid out once.
+void CaptionLabel::layOut() const
 {
+    if (m_laidOut)
+        return;
+    m_laidOut = true;
     // Lines are set one em apart, never by the font's own line spacing.
     const int pitch = font().pixelSize();
     m_layout.setText(m_caption);
@@ -96,6 +114,7 @@ void CaptionLabel::layOut()
 
 void CaptionLabel::paintEvent(QPaintEvent *)
 {
+    layOut();
     QPainter painter(this);
     painter.setClipRect(rect());
     painter.setPen(m_color);

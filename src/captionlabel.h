@@ -37,11 +37,12 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void layOut();
+    void layOut() const;
 
     QString m_caption;
     QColor m_color = Qt::black;
-    QTextLayout m_layout;
+    mutable QTextLayout m_layout;
+    mutable bool m_laidOut = false;
 };
 
 #endif // CAPTIONLABEL_H

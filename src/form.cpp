@@ -1,6 +1,7 @@
 #include "form.h"
 
 #include <QCoreApplication>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace {
@@ -36,9 +37,14 @@ void Form::endProgram()
     QCoreApplication::exit(0);
 }
 
-void Form::paintEvent(QPaintEvent *)
+void Form::paintEvent(QPaintEvent *event)
 {
     // Unscaled and untiled; beyond the picture the toolkit's own window background shows.
+    // Rectangle by rectangle: a page turn repaints two apart, and one copy across a region of
+    // that shape is blended line by line on a pool of threads woken for the purpose.
     QPainter painter(this);
-    painter.drawPixmap(0, 0, m_picture);
+    for (const QRect &rect : event->region()) {
+        painter.setClipRect(rect);
+        painter.drawPixmap(rect, m_picture, rect);
+    }
 }

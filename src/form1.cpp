@@ -1,11 +1,13 @@
 #include "form1.h"
 
+#include "bitmaps.h"
 #include "captionlabel.h"
 #include "story.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QResource>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTimer>
@@ -116,12 +118,17 @@ QColor fromBgr(quint32 bgr)
     return QColor(bgr & 0xff, (bgr >> 8) & 0xff, (bgr >> 16) & 0xff);
 }
 
+// A built-in picture, read where the program holds it: the resources are stored uncompressed.
 QPixmap builtInPicture(const QString &name)
 {
-    QPixmap picture(QStringLiteral(":/pictures/") + name);
+    const QResource resource(QStringLiteral(":/pictures/") + name);
+    const QByteArrayView data(reinterpret_cast<const char *>(resource.data()), resource.size());
+    QImage picture;
+    if (resource.compressionAlgorithm() == QResource::NoCompression)
+        picture = name.endsWith(u".ico") ? Bitmaps::fromIco(data) : Bitmaps::fromBmp(data);
     if (picture.isNull())
         qFatal("pomby: the built-in picture %s is missing", qPrintable(name));
-    return picture;
+    return QPixmap::fromImage(std::move(picture));
 }
 
 // The toolkit's push-button face at the size it has at 96 dots per inch, so that a caption keeps

@@ -152,7 +152,7 @@ void TestCaptionLabel::labelLooks()
     QVERIFY(!l->testAttribute(Qt::WA_OpaquePaintEvent));
     // Where the story's own face is missing, the face that travels with the program stands in.
     const QString family = QFontInfo(font).family();
-    QVERIFY2(family == u"ＭＳ Ｐゴシック" || family == u"MS PGothic" || family == u"IPAPGothic",
+    QVERIFY2(family == u"ＭＳ Ｐゴシック" || family == u"MS PGothic" || family == u"Pomby Gothic",
              qPrintable(family));
 }
 
@@ -247,31 +247,33 @@ void TestCaptionLabel::titleLineOverTheBackdrop()
 void TestCaptionLabel::overlappingLabelsBothShow()
 {
     // The band where Label3 lies over the foot of Label2. The start captions' glyphs barely
-    // reach into it, so both labels get solid squares that fill it.
+    // reach into it, so both labels get rows of a dense glyph of the book's face that fill it.
     const QRect band(24, 256, 161, 9);
-    const QString squares = QString(7, QChar(0x25A0));
-    label("Label2")->setCaption(squares + u' ' + squares + u' ' + squares);
-    label("Label3")->setCaption(QString(5, QChar(0x25A0)) + QString(3, u' ') +
-                                QString(5, QChar(0x25A0)));
+    const QString dense = QString(7, u'豆');
+    label("Label2")->setCaption(dense + u' ' + dense + u' ' + dense);
+    label("Label3")->setCaption(QString(5, u'豆') + QString(3, u' ') + QString(5, u'豆'));
     QCOMPARE(label("Label2")->lines().size(), 3);
     label("Label3")->hide();
     const QImage label2Alone = screenOf(*form);
     label("Label3")->show();
     const QImage both = screenOf(*form);
 
-    int orangeKept = 0, brownOverOrange = 0;
+    int orangeKept = 0, drawnOverOrange = 0;
     for (int y = band.top(); y <= band.bottom(); ++y) {
         for (int x = band.left(); x <= band.right(); ++x) {
             if (QColor(label2Alone.pixel(x, y)) != orange)
                 continue;
-            orangeKept += QColor(both.pixel(x, y)) == orange;
-            brownOverOrange += QColor(both.pixel(x, y)) == brown;
+            const QColor c(both.pixel(x, y));
+            orangeKept += c == orange;
+            // Label3's brown, alone or blended over the orange by the glyph's edge.
+            drawnOverOrange += c != orange && c.red() < 255 && c.green() < 128;
         }
     }
     // Label3 paints no background: Label2's text still shows between Label3's glyphs...
     QVERIFY(orangeKept > 0);
-    // ...and where both have a glyph, Label3's lies on top.
-    QVERIFY(brownOverOrange > 0);
+    // ...and where both have a glyph, Label3's lies on top: fully covered orange pixels of
+    // Label2 would stay as they are if Label2 were drawn last.
+    QVERIFY2(drawnOverOrange > 0, qPrintable(QString::number(drawnOverOrange)));
 }
 
 void TestCaptionLabel::shorterCaptionLeavesNothingBehind()
