@@ -11,7 +11,7 @@
 namespace {
 
 const QString ellipsis = QStringLiteral("・・・");
-const QString friendName = QStringLiteral("ルル");
+const QString friendName = QStringLiteral("ポンビー");
 
 bool isKana(QChar c)
 {
