@@ -2,10 +2,10 @@
 
 #include "bitmaps.h"
 #include "captionlabel.h"
+#include "picturebox.h"
 #include "story.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QPushButton>
 #include <QResource>
 #include <QStyle>
@@ -119,7 +119,7 @@ QColor fromBgr(quint32 bgr)
 }
 
 // A built-in picture, read where the program holds it: the resources are stored uncompressed.
-QPixmap builtInPicture(const QString &name)
+QImage builtInPicture(const QString &name)
 {
     const QResource resource(QStringLiteral(":/pictures/") + name);
     const QByteArrayView data(reinterpret_cast<const char *>(resource.data()), resource.size());
@@ -128,7 +128,7 @@ QPixmap builtInPicture(const QString &name)
         picture = name.endsWith(u".ico") ? Bitmaps::fromIco(data) : Bitmaps::fromBmp(data);
     if (picture.isNull())
         qFatal("pomby: the built-in picture %s is missing", qPrintable(name));
-    return QPixmap::fromImage(std::move(picture));
+    return picture;
 }
 
 // The toolkit's push-button face at the size it has at 96 dots per inch, so that a caption keeps
@@ -160,11 +160,10 @@ QObject *makeControl(const Control &row, QWidget *form)
 {
     switch (row.kind) {
     case Kind::Picture: {
-        auto *frame = new QLabel(form);
+        auto *frame = new PictureBox(form);
         const int number = QByteArray(row.name).mid(5).toInt();
-        frame->setPixmap(
+        frame->setPicture(
             builtInPicture(QStringLiteral("image%1.bmp").arg(number, 2, 10, QLatin1Char('0'))));
-        frame->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         return frame;
     }
     case Kind::Label: {
@@ -195,8 +194,8 @@ Form1::Form1(QWidget *parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Form1"));
-    setWindowIcon(QIcon(builtInPicture(QStringLiteral("pomby.ico"))));
-    setPicture(builtInPicture(QStringLiteral("backdrop.bmp")));
+    setWindowIcon(QIcon(QPixmap::fromImage(builtInPicture(QStringLiteral("pomby.ico")))));
+    setPicture(QPixmap::fromImage(builtInPicture(QStringLiteral("backdrop.bmp"))));
     setGeometry(innerArea);
 
     buildFromLayout();
@@ -245,7 +244,7 @@ void Form1::buildFromLayout()
     Label2 = findChild<CaptionLabel *>(QStringLiteral("Label2"));
     Label3 = findChild<CaptionLabel *>(QStringLiteral("Label3"));
     for (int number = 1; number <= int(m_frames.size()); ++number)
-        m_frames.at(number - 1) = findChild<QLabel *>(QStringLiteral("Image%1").arg(number));
+        m_frames.at(number - 1) = findChild<PictureBox *>(QStringLiteral("Image%1").arg(number));
 
     std::vector<const Control *> tabStops;
     for (const Control &row : layoutTable) {

@@ -6,7 +6,7 @@
 #include <array>
 
 class CaptionLabel;
-class QLabel;
+class PictureBox;
 class QPushButton;
 class QTimer;
 
@@ -30,7 +30,7 @@ private slots:
 
 private:
     void buildFromLayout();
-    QLabel *frame(int number) const { return m_frames.at(number - 1); }
+    PictureBox *frame(int number) const { return m_frames.at(number - 1); }
 
     QTimer *Timer1 = nullptr;
     QPushButton *Command1 = nullptr;
@@ -40,7 +40,7 @@ private:
     CaptionLabel *Label1 = nullptr;
     CaptionLabel *Label2 = nullptr;
     CaptionLabel *Label3 = nullptr;
-    std::array<QLabel *, 19> m_frames{};
+    std::array<PictureBox *, 19> m_frames{};
 
     qint16 m_pageCounter = 0;
 };

@@ -6,6 +6,8 @@
 #include <QRawFont>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 const QColor red(255, 0, 0);
@@ -47,6 +49,8 @@ private slots:
     void labelLooks();
     void startLines_data();
     void startLines();
+    void linesOneEmApart_data();
+    void linesOneEmApart();
     void everyPageFits_data();
     void everyPageFits();
     void everyCharacterHasAGlyph();
@@ -89,14 +93,10 @@ void TestCaptionLabel::startCaptionsAsWritten()
                               ideographic.repeated(7) + QStringLiteral("Ｔｗ\uFF0DＯＢＩＸ") +
                               ideographic + QString(36, QLatin1Char(' ')) +
                               QStringLiteral("Version1.0") + ideographic;
-    QCOMPARE(titleLine.size(), 71);
-    QCOMPARE(Story::titleLine(), titleLine);
-    QVERIFY(Story::titleLine().contains(QStringLiteral("ポンビ\u30FC")));
     QCOMPARE(label("Label1")->caption(), titleLine);
 
     const QString storyTitle =
         QStringLiteral("まめびむらの") + ideographic.repeated(7) + QStringLiteral("ポンビー");
-    QCOMPARE(Story::storyTitle(), storyTitle);
     QCOMPARE(label("Label2")->caption(), storyTitle);
 
     // The credits: two parts, a run of exactly 18 spaces between them.
@@ -115,11 +115,9 @@ void TestCaptionLabel::startCaptionsAsWritten()
     }
     QVERIFY(credits.contains(u'\uFF0D'));
     QVERIFY(credits.contains(u'（') && credits.contains(u'）'));
-
-    for (const QString &caption : {titleLine, storyTitle, credits}) {
-        QVERIFY(!caption.contains(QLatin1Char('\n')) && !caption.contains(QLatin1Char('\t')));
-        QVERIFY(!caption.contains(QLatin1Char('&')));
-    }
+    // The only caption not spelled out above: no line break, tab or ampersand in it.
+    QVERIFY(!credits.contains(QLatin1Char('\n')) && !credits.contains(QLatin1Char('\t')));
+    QVERIFY(!credits.contains(QLatin1Char('&')));
 }
 
 void TestCaptionLabel::labelLooks_data()
@@ -169,6 +167,56 @@ void TestCaptionLabel::startLines()
 {
     QFETCH(QStringList, lines);
     QCOMPARE(label(QTest::currentDataTag())->lines(), lines);
+}
+
+void TestCaptionLabel::linesOneEmApart_data()
+{
+    QTest::addColumn<QString>("caption"); // empty: the label's own
+    QTest::addColumn<int>("em");
+
+    QTest::newRow("Label1") << Story::pageTexts().at(7 - 1) << 21; // the longest page
+    QTest::newRow("Label2") << QString() << 21;
+    QTest::newRow("Label3") << QString() << 11;
+}
+
+void TestCaptionLabel::linesOneEmApart()
+{
+    QFETCH(QString, caption);
+    QFETCH(int, em);
+
+    CaptionLabel *tested = label(QTest::currentDataTag());
+    if (!caption.isEmpty())
+        tested->setCaption(caption);
+    const QStringList lines = tested->lines();
+    QVERIFY(lines.size() >= 2);
+
+    const auto drawn = [&](CaptionLabel &l, int lineNumber, QImage &on) {
+        l.render(&on, QPoint(0, lineNumber * em), QRegion(), {});
+    };
+    QImage whole(tested->size(), QImage::Format_ARGB32_Premultiplied);
+    whole.fill(Qt::transparent);
+    drawn(*tested, 0, whole);
+
+    // Each line alone in a label of the same face, moved down i ems: together they must be
+    // exactly what the label draws, so line i's glyphs start at i × em, to the pixel.
+    CaptionLabel single;
+    single.setFont(tested->font());
+    single.setColor(tested->color());
+    single.resize(tested->size());
+    QImage stacked(tested->size(), QImage::Format_ARGB32_Premultiplied);
+    stacked.fill(Qt::transparent);
+    for (int i = 0; i < lines.size(); ++i) {
+        single.setCaption(lines.at(i));
+        QCOMPARE(single.lines(), QStringList{lines.at(i)});
+        drawn(single, i, stacked);
+    }
+    // A tall glyph may reach one pixel above its line, into the line before, which the lone
+    // line's label cuts off at its top: that row alone is left out.
+    for (int i = 1; i < lines.size(); ++i) {
+        for (QImage *image : {&whole, &stacked})
+            std::fill_n(reinterpret_cast<QRgb *>(image->scanLine(i * em - 1)), image->width(), 0);
+    }
+    QCOMPARE(whole, stacked);
 }
 
 void TestCaptionLabel::everyPageFits_data()

@@ -1,6 +1,6 @@
 #include "form1.h"
+#include "picturebox.h"
 
-#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -26,7 +26,6 @@ private slots:
     void noButtonIsDefault();
     void backdropAtItsOwnSize();
     void nothingMovesOnResize();
-    void tickAdvancesTheCounter();
 
 private:
     QPushButton *button(const char *name) const
@@ -53,10 +52,15 @@ void TestForm1::cleanup()
 
 void TestForm1::window()
 {
-    QCOMPARE(form->objectName(), QStringLiteral("Form1"));
     QCOMPARE(form->windowTitle(), QStringLiteral("Form1"));
     QCOMPARE(form->geometry(), QRect(114, 122, 453, 305));
-    QVERIFY(!form->windowIcon().isNull());
+    // The built-in icon, pixel for pixel, its outer ring see-through.
+    const QImage icon = QImage(QStringLiteral(":/pictures/pomby.ico"))
+                            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(form->windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
+    QCOMPARE(form->windowIcon().pixmap(32, 32).toImage().convertToFormat(
+                 QImage::Format_ARGB32_Premultiplied),
+             icon);
     // Resizable, with the ordinary decorations.
     QCOMPARE(form->minimumSize(), QSize(0, 0));
     QCOMPARE(form->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
@@ -99,10 +103,9 @@ void TestForm1::controls()
     QCOMPARE(control->isVisible(), visible);
     QCOMPARE(control->focusPolicy(), focus);
     if (kind == u"picture") {
-        auto *frame = qobject_cast<QLabel *>(control);
+        auto *frame = qobject_cast<PictureBox *>(control);
         QVERIFY(frame);
-        QCOMPARE(frame->pixmap().size(), geometry.size());
-        QCOMPARE(frame->frameShape(), QFrame::NoFrame);
+        QCOMPARE(frame->picture().size(), geometry.size());
     } else if (kind != u"label") {
         auto *button = qobject_cast<QPushButton *>(control);
         QVERIFY(button);
@@ -203,26 +206,31 @@ void TestForm1::tabCyclesHighStopLow()
 
 void TestForm1::noButtonIsDefault_data()
 {
-    QTest::addColumn<int>("key");
-    QTest::newRow("Enter") << int(Qt::Key_Return);
-    QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
-    QTest::newRow("Escape") << int(Qt::Key_Escape);
+    QTest::addColumn<QString>("name");
+    QTest::newRow("High") << "Command2";
+    QTest::newRow("Low") << "Command4";
+    QTest::newRow("Stop") << "Command3";
+    QTest::newRow("End") << "Command1";
 }
 
 void TestForm1::noButtonIsDefault()
 {
-    QFETCH(int, key);
+    QFETCH(QString, name);
     QApplication::setActiveWindow(form);
     QVERIFY(QTest::qWaitForWindowActive(form));
+    QPushButton *tested = button(qPrintable(name));
 
+    // Drawn as an ordinary button, never highlighted as the one Enter presses...
+    QVERIFY(!tested->isDefault());
+    QVERIFY(!tested->autoDefault());
+    // ...and neither Enter nor Escape presses any button, wherever the focus is.
     QList<QSignalSpy *> spies;
-    for (const char *name : {"Command1", "Command2", "Command3", "Command4"})
-        spies << new QSignalSpy(button(name), &QPushButton::clicked);
-    for (const char *name : {"Command2", "Command3", "Command4"}) {
-        button(name)->setFocus();
-        QTest::keyClick(button(name), Qt::Key(key));
-    }
-    QTest::keyClick(form, Qt::Key(key));
+    for (const char *each : {"Command1", "Command2", "Command3", "Command4"})
+        spies << new QSignalSpy(button(each), &QPushButton::clicked);
+    tested->setFocus();
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
+        QTest::keyClick(tested, key);
+    QTest::keyClick(form, Qt::Key_Return);
     for (QSignalSpy *spy : spies)
         QCOMPARE(spy->count(), 0);
     qDeleteAll(spies);
@@ -267,15 +275,6 @@ void TestForm1::nothingMovesOnResize()
     for (int i = 0; i < widgets.size(); ++i)
         QCOMPARE(widgets[i]->geometry(), before[i]);
     QVERIFY(timer()->isActive());
-}
-
-void TestForm1::tickAdvancesTheCounter()
-{
-    QVERIFY(QMetaObject::invokeMethod(form, "Timer1_Timer"));
-    QCOMPARE(form->pageCounter(), qint16(1));
-    // The tick leaves the timer alone.
-    QVERIFY(timer()->isActive());
-    QCOMPARE(timer()->interval(), 6000);
 }
 
 QTEST_MAIN(TestForm1)

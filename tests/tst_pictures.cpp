@@ -1,3 +1,5 @@
+#include "form1.h"
+
 #include <QFile>
 #include <QImage>
 #include <QSet>
@@ -39,6 +41,7 @@ class TestPictures : public QObject
 private slots:
     void bitmaps_data();
     void bitmaps();
+    void everyPictureOnScreen();
     void illustrationsAreGreyAndAllDifferent();
     void backdropColours();
     void icon();
@@ -79,8 +82,37 @@ void TestPictures::bitmaps()
     QCOMPARE(image.size(), size);
     QCOMPARE(image.format(), QImage::Format_Indexed8);
     QCOMPARE(image.colorCount(), 256);
-    // The picture loaded for the window is this very file.
-    QCOMPARE(QImage(QStringLiteral(":/pictures/") + name), image);
+}
+
+void TestPictures::everyPictureOnScreen()
+{
+    const auto rgb = [](const QImage &image) {
+        return image.convertToFormat(QImage::Format_RGB32);
+    };
+    Form1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    // Each illustration as its page shows it, pixel for pixel at its own size.
+    for (int page = 1; page <= 20; ++page) {
+        QVERIFY(QMetaObject::invokeMethod(&form, "Timer1_Timer"));
+        if (page == 6)
+            continue;
+        const int frame = page < 6 ? page : page - 1;
+        const QImage picture(
+            QStringLiteral(":/pictures/image%1.bmp").arg(frame, 2, 10, QLatin1Char('0')));
+        const QImage screen = rgb(form.grab().toImage());
+        QVERIFY2(screen.copy(QRect(QPoint(8, 8), picture.size())) == rgb(picture),
+                 qPrintable(QStringLiteral("page %1").arg(page)));
+    }
+
+    // The whole backdrop, with the controls out of the way and the window opened up to it.
+    for (QWidget *control : form.findChildren<QWidget *>())
+        control->hide();
+    const QImage backdrop(QStringLiteral(":/pictures/backdrop.bmp"));
+    form.resize(backdrop.size());
+    QTRY_COMPARE(form.size(), backdrop.size());
+    QCOMPARE(rgb(form.grab().toImage()), rgb(backdrop));
 }
 
 void TestPictures::illustrationsAreGreyAndAllDifferent()

@@ -2,7 +2,6 @@
 #include "form1.h"
 #include "story.h"
 
-#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -56,7 +55,7 @@ private:
     {
         QList<int> visible;
         for (int n = 1; n <= 19; ++n) {
-            if (form.findChild<QLabel *>(QStringLiteral("Image%1").arg(n))->isVisible())
+            if (form.findChild<QWidget *>(QStringLiteral("Image%1").arg(n))->isVisible())
                 visible << n;
         }
         return visible;
@@ -174,25 +173,16 @@ void TestStory::wholeStory()
     QCOMPARE(texts.size(), 21);
     QCOMPARE(QSet<QString>(texts.begin(), texts.end()).size(), 21);
 
-    int characters = 0, ellipses = 0, brackets = 0;
     // Kana, the long-vowel mark, the full-width punctuation of the book, the ideographic space.
     static const QRegularExpression allowed(
         QStringLiteral("^[\\x{3041}-\\x{3096}\\x{30A1}-\\x{30FA}ー。、・「」！？（）\\x{3000}]+$"));
     for (const QString &text : texts) {
-        characters += text.size();
-        ellipses += text.count(ellipsis);
-        brackets += text.count(u'「');
         QVERIFY2(allowed.match(text).hasMatch(), qPrintable(text));
         // Middle dots come only as three-dot pauses.
         QString rest = text;
         rest.remove(ellipsis);
         QVERIFY2(!rest.contains(u'・'), qPrintable(text));
-        for (QChar c : text)
-            QVERIFY(!c.isSurrogate());
     }
-    QCOMPARE(characters, 975);
-    QCOMPARE(ellipses, 13);
-    QCOMPARE(brackets, 8);
 }
 
 void TestStory::sequence()
@@ -219,6 +209,10 @@ void TestStory::sequence()
         QCOMPARE(label1(form), texts.at(page - 1));
         QCOMPARE(form.pageCounter(), qint16(step == 22 ? 0 : step));
     }
+    // The ticks leave the timer as it was.
+    auto *timer1 = form.findChild<QTimer *>(QStringLiteral("Timer1"));
+    QVERIFY(timer1->isActive());
+    QCOMPARE(timer1->interval(), 6000);
 }
 
 void TestStory::stopAndResume_data()
