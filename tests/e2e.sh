@@ -28,21 +28,19 @@ run_at() {
     extra=$2
     shift 2
 
-    display=99
-    while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
-        display=$((display + 1))
-    done
+    # Xvfb takes a free display itself and says which: no race with another server starting.
     # -noreset: the resources set below must outlive the clients that come and go.
-    Xvfb ":$display" -screen 0 1024x768x24 -dpi "$dpi" -noreset -nolisten tcp \
-        >"$runtime/xvfb.log" 2>&1 &
+    rm -f "$runtime/display"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi "$dpi" -noreset -nolisten tcp \
+        3>"$runtime/display" >"$runtime/xvfb.log" 2>&1 &
     x_pid=$!
-    export DISPLAY=":$display"
     tries=0
-    until xdpyinfo >/dev/null 2>&1; do
+    until [ -s "$runtime/display" ] && xdpyinfo -display ":$(cat "$runtime/display")" >/dev/null 2>&1; do
         tries=$((tries + 1))
         [ "$tries" -lt 100 ] || { cat "$runtime/xvfb.log"; echo "Xvfb did not start" >&2; exit 1; }
         sleep 0.1
     done
+    export DISPLAY=":$(cat "$runtime/display")"
     echo "Xft.dpi: $dpi" | xrdb -merge
     xrdb -query | grep -q "Xft.dpi:[[:space:]]*$dpi" || { echo "Xft.dpi not set" >&2; exit 1; }
 
