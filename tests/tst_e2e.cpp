@@ -274,12 +274,15 @@ void TestEndToEnd::sameWindowWhateverTheArguments()
         }
         return last;
     };
+    // Both windows active, so that both show the focus on "High" alike.
     QTRY_COMPARE_WITH_TIMEOUT(windowGeometry(window), innerAreaOnScreen, patience);
+    run("xdotool", {"windowactivate", "--sync", window});
     const QImage plain = settled().copy(steady);
 
     startPomby({"-qwindowgeometry", "300x200+400+300", "-qwindowtitle", "Hello", "-reverse",
                 "-style", "windows", "-platform", "offscreen"});
     QTRY_COMPARE_WITH_TIMEOUT(windowGeometry(window), innerAreaOnScreen, patience);
+    run("xdotool", {"windowactivate", "--sync", window});
     QTRY_COMPARE_WITH_TIMEOUT(innerArea().copy(steady), plain, patience);
 }
 
