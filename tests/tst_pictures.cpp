@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QSet>
 #include <QTest>
+#include <QTimer>
 #include <QtEndian>
 
 namespace {
@@ -90,6 +91,8 @@ void TestPictures::everyPictureOnScreen()
         return image.convertToFormat(QImage::Format_RGB32);
     };
     Form1 form;
+    // Only the ticks given here turn pages, however long the test takes.
+    form.findChild<QTimer *>(QStringLiteral("Timer1"))->stop();
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 
