@@ -219,6 +219,10 @@ void Form1::buildFromLayout()
     for (auto row = std::rbegin(layoutTable); row != std::rend(layoutTable); ++row) {
         QObject *control = makeControl(*row, this);
         control->setObjectName(QLatin1String(row->name));
+        if (auto *widget = qobject_cast<QWidget *>(control)) {
+            widget->setGeometry(pixels(*row));
+            widget->setVisible(row->visible);
+        }
         if (auto *button = qobject_cast<QPushButton *>(control)) {
             button->setText(QLatin1String(row->caption));
             // Neither Enter nor Escape presses a button of this window by itself.
@@ -226,13 +230,9 @@ void Form1::buildFromLayout()
             button->setDefault(false);
             // A button that is no tab stop still takes the focus when clicked.
             button->setFocusPolicy(row->tabStop ? Qt::StrongFocus : Qt::ClickFocus);
-        }
-        if (auto *widget = qobject_cast<QWidget *>(control)) {
-            widget->setGeometry(pixels(*row));
-            widget->setVisible(row->visible);
-        }
-        if (auto *button = qobject_cast<QPushButton *>(control))
+            // Fitted to the button's size and caption, so both are set first.
             button->setFont(captionFont(*button));
+        }
     }
 
     Timer1 = findChild<QTimer *>(QStringLiteral("Timer1"));
